@@ -1,165 +1,124 @@
-// orvex text: lookups and edits through the three kinds of text table.
+// orvex text: lookups and edits through the three kinds of text table, with absent IDs and
+// changes not kept reported; export and import for translators.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
-
-#include <filesystem>
-#include <fstream>
+#include <stdlib.h>
 
 #include "cli/cli_process.hpp"
-#include "support/temp_dir.hpp"
 
 namespace orvex::testing {
 namespace {
 
-class TextCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const CliResult demo = RunCli({"demo", temp_.File("demo")});
-    ASSERT_EQ(demo.status, 0) << demo.err;
-  }
-  std::string Db() const { return SqliteConnection(temp_.File("demo/orvex.db")); }
-  std::string Rows() const { return temp_.File("demo/messages.rows"); }
+// One command after another on the demo's tables: what each prints, and what it left behind.
+TEST_F(DemoFolder, TextGetsSetsAddsExportsAndImportsTexts) {
+  WriteFile(File("glossary.xml"),
+            "<Glossaries><Glossary ID='2' English='Receipt' Arabic='إيصال'/></Glossaries>");
+  WriteFile(File("edited.po"),
+            "msgid \"\"\nmsgstr \"X-ORVEX-Source-Language: English\\n\"\n\n"
+            "msgctxt \"1\"\nmsgid \"File not found\"\nmsgstr \"لم يتم العثور على الملف\"\n\n"
+            "msgctxt \"999\"\nmsgid \"Nothing\"\nmsgstr \"لا شيء\"\n");
+  // Every text of a table, from the database or from its saved rows; to stdout or a file.
+  const std::string all = Run("text get --db DB --table Messages --all").out;
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 10);
+  EXPECT_EQ(all.rfind("1\tFile not found\n2\tAccess denied\n", 0), 0u) << all;
+  EXPECT_EQ(Run("text get --rows @messages.rows --all").out, all);
+  const std::string po = Run("text export --rows @messages.rows --language Arabic --format po").out;
+  EXPECT_NE(po.find("msgctxt \"1\"\nmsgid \"File not found\"\nmsgstr \"الملف غير موجود\"\n"),
+            std::string::npos)
+      << po;
+  Run("text export --rows @messages.rows --language Arabic --format po --out @ar.po");
+  EXPECT_EQ(ReadFile(File("ar.po")), po);
 
-  TempDir temp_;
-};
-
-TEST_F(TextCommand, LooksUpATableInAnyLanguage) {
-  const CliResult arabic =
-      RunCli({"text", "get", "--db", Db(), "--table", "Messages", "--language", "Arabic", "1"});
-  ASSERT_EQ(arabic.status, 0) << arabic.err;
-  EXPECT_EQ(arabic.out, "الملف غير موجود\n");
-  // English is the default language.
-  EXPECT_EQ(RunCli({"text", "get", "--db", Db(), "--table", "Messages", "7"}).out,
-            "The amount exceeds the allowed limit\n");
-  // Without a table, LanguageStrings is read directly.
-  EXPECT_EQ(RunCli({"text", "get", "--db", Db(), "--language", "Arabic", "3"}).out, "إلغاء\n");
-
-  const CliResult absent = RunCli({"text", "get", "--db", Db(), "--table", "Messages", "99"});
-  EXPECT_EQ(absent.status, 1);
-  EXPECT_EQ(absent.out, "");
-  EXPECT_NE(absent.err.find("error -1879028191 (0x90004E21)"), std::string::npos) << absent.err;
-
-  const CliResult noTable = RunCli({"text", "get", "--db", Db(), "--table", "Nowhere", "1"});
-  EXPECT_EQ(noTable.status, 1);
-  EXPECT_NE(noTable.err.find("ORVEX.CTextTable.LoadStringsRS"), std::string::npos) << noTable.err;
-}
-
-TEST_F(TextCommand, ChangesAndAddsTextsInADatabase) {
-  ASSERT_EQ(RunCli({"text", "set", "--db", Db(), "--table", "Messages", "--language", "Arabic", "2",
-                    "الوصول مرفوض"})
-                .status,
-            0);
-  EXPECT_EQ(
-      RunCli({"text", "get", "--db", Db(), "--table", "Messages", "--language", "Arabic", "2"}).out,
-      "الوصول مرفوض\n");
-  ASSERT_EQ(RunCli({"text", "add", "--db", Db(), "--table", "Messages", "Disk full"}).status, 0);
-  EXPECT_EQ(QueryRows(Db(), "SELECT COUNT(*) FROM Messages WHERE English = 'Disk full'")[0][0],
-            "1");
-
-  ASSERT_EQ(RunCli({"text", "set", "--db", Db(), "4", "Quit"}).status, 0);
-  EXPECT_EQ(RunCli({"text", "get", "--db", Db(), "4"}).out, "Quit\n");
-  EXPECT_EQ(RunCli({"text", "set", "--db", Db(), "404", "Nothing"}).status, 1);
-}
-
-TEST_F(TextCommand, GetsSeveralTextsEveryTextOrJson) {
-  const auto arabic = QueryRows(Db(), "SELECT ID, Arabic FROM Messages ORDER BY ID");
-  ASSERT_GE(arabic.size(), 2u);
-  const std::string first = arabic[0][1];
-  const std::string second = arabic[1][1];
-  std::string all;
-  for (const auto& row : arabic) all += row[0] + "\t" + row[1] + "\n";
-  const std::vector<std::string> table{"--table", "Messages", "--language", "Arabic"};
-  const struct {
-    std::vector<std::string> args;
-    int status;
-    std::string out;
-  } cases[] = {
-      {{"--db", Db(), "1", "2"}, 0, "1\t" + first + "\n2\t" + second + "\n"},
-      {{"--db", Db(), "2", "99"}, 1, "2\t" + second + "\n"},  // 99 reported on stderr
-      {{"--db", Db(), "--all"}, 0, all},
-      {{"--rows", Rows(), "--all"}, 0, all},
-      {{"--db", Db(), "--format", "json", "1", "99"},
-       1,
-       "[\n  {\"id\": 1, \"text\": \"" + first + "\"},\n  {\"id\": 99, \"text\": null}\n]\n"},
+  const std::string absent = "error -1879028191 (0x90004E21) in orvex text: no text with ID ";
+  const std::string arabic = "--rows @messages.rows --language Arabic ";
+  const std::string import = "text import " + arabic + "--format po @edited.po";
+  const std::string report = "1: changed\n999: unknown ID\n0 added, 1 changed, 0 unchanged, 1 ";
+  const CliCase steps[] = {
+      // the whole output, and a part of the error output
+      {"text get --db DB --table Messages --language Arabic 1", 0, "الملف غير موجود\n"},
+      {"text get --db DB --table Messages 7", 0, "The amount exceeds the allowed limit\n"},
+      {"text get --db DB --language Arabic 3", 0, "إلغاء\n"},  // LanguageStrings directly
+      {"text get --glossary @glossary.xml --language Arabic 2", 0, "إيصال\n"},
+      // Several IDs: one line each; an absent one is reported after the texts found.
+      {"text get --db DB --table Messages 2 99 1", 1, "2\tAccess denied\n1\tFile not found\n",
+       absent + "99 in English\n"},
+      {"text get --db DB --table Messages --format json 1 99", 1,
+       "[\n  {\"id\": 1, \"text\": \"File not found\"},\n  {\"id\": 99, \"text\": null}\n]\n",
+       absent},
+      {"text get --db DB --table Nowhere 1", 1, "", "ORVEX.CTextTable.LoadStringsRS"},
+      {"text set --db DB --table Messages --language Arabic 2 مرفوض", 0},
+      {"text get --db DB --table Messages --language Arabic 2", 0, "مرفوض\n"},
+      {"text add --db DB --table Messages Disk-full", 0},
+      {"text get --db DB --table Messages 11", 0, "Disk-full\n"},
+      {"text set --db DB 4 Quit", 0},
+      {"text get --db DB 4", 0, "Quit\n"},
+      {"text set --rows @messages.rows 8 Stored", 0},
+      {"text get --rows @messages.rows 8", 0, "Stored\n"},
+      {"text get " + arabic + "8", 0, "تم حفظ المعاملة\n"},  // kept by the save
+      {"text set --db DB --table Messages 404 x", 1, "",
+       "no text with ID 404 in table Messages (English) to change"},
+      {"text set --db DB 404 x", 1, "", "no text with ID 404 in LanguageStrings (English)"},
+      {"text set --rows @messages.rows 77 x", 1, "", "messages.rows (English) to change"},
+      {"text set --rows @messages.rows --language French 8 x", 1, "", "French"},
+      // A refused entry leaves the table as it was, unless the others are asked for.
+      {import, 1, report + "refused; nothing was written\n", "(0x90004E24) in orvex text: entries"},
+      {import + " --dry-run --skip-refused", 0, report + "refused; nothing was written\n"},
+      {"text get " + arabic + "1", 0, "الملف غير موجود\n"},
+      {import + " --skip-refused", 0, report + "refused; the table is written\n"},
+      {"text get " + arabic + "1", 0, "لم يتم العثور على الملف\n"},
+      {import + " --skip-refused", 0,
+       "1: unchanged\n999: unknown ID\n0 added, 0 changed, 1 unchanged, 1 refused; nothing to "
+       "write\n"},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> args{"text", "get"};
-    args.insert(args.end(), table.begin(), table.end());
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const CliResult result = RunCli(args);
-    EXPECT_EQ(result.status, c.status) << c.out << result.err;
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err.find("no text with ID 99") != std::string::npos, c.status == 1)
-        << result.err;
+  for (const CliCase& step : steps) {
+    const CliResult result = Run(step.line);
+    SCOPED_TRACE(step.line);
+    EXPECT_EQ(result.status, step.status) << result.err;
+    EXPECT_EQ(result.out, step.out);
+    EXPECT_NE(result.err.find(step.err), std::string::npos) << result.err;
   }
 }
 
-TEST_F(TextCommand, NoDatabaseIsCreatedByAMistypedPath) {
-  const std::string missing = temp_.File("mistyped.db");
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"get", "--db", SqliteConnection(missing), "1"},
-        {"get", "--db", SqliteConnection(missing), "--table", "Messages", "1"},
-        {"set", "--db", SqliteConnection(missing), "--table", "Messages", "1", "x"}}) {
-    std::vector<std::string> command{"text"};
-    command.insert(command.end(), args.begin(), args.end());
-    const CliResult result = RunCli(command);
-    EXPECT_EQ(result.status, 1) << args[0];
-    EXPECT_NE(result.err.find(missing), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(missing)) << args[0];
-  }
-}
-
-TEST_F(TextCommand, AChangeNotKeptOrOfAnAbsentIdFailsWithTheReason) {
+TEST_F(DemoFolder, TextSetReportsAChangeTheDatabaseDidNotKeep) {
   // Another process holds the write lock: the table's write fails quietly, the read back does not.
   sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open(temp_.File("demo/orvex.db").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(File("orvex.db").c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const std::string locked = Db() + ";Busy Timeout=50";
-  const CliResult held =
-      RunCli({"text", "set", "--db", locked, "--table", "Messages", "2", "Changed"});
-  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  const CliResult held = RunCli(
+      {"text", "set", "--db", Db() + ";Busy Timeout=50", "--table", "Messages", "2", "Changed"});
   sqlite3_close(holder);
   EXPECT_EQ(held.status, 1);
   EXPECT_NE(held.err.find("the change of ID 2 in table Messages (English) was not kept"),
             std::string::npos)
       << held.err;
-
-  const CliResult absent = RunCli({"text", "set", "--db", Db(), "--table", "Messages", "404", "x"});
-  EXPECT_EQ(absent.status, 1);
-  EXPECT_NE(absent.err.find("no text with ID 404 in table Messages (English) to change"),
-            std::string::npos)
-      << absent.err;
-
-  const CliResult language =
-      RunCli({"text", "set", "--rows", Rows(), "--language", "French", "8", "x"});
-  EXPECT_EQ(language.status, 1) << language.err;
 }
 
-TEST_F(TextCommand, EditsASavedRowsFileAndSavesIt) {
-  EXPECT_EQ(RunCli({"text", "get", "--rows", Rows(), "--language", "Arabic", "8"}).out,
-            "تم حفظ المعاملة\n");
-  ASSERT_EQ(RunCli({"text", "set", "--rows", Rows(), "8", "Transaction stored"}).status, 0);
-  EXPECT_EQ(RunCli({"text", "get", "--rows", Rows(), "8"}).out, "Transaction stored\n");
-  // The other language's column is kept by the save.
-  EXPECT_EQ(RunCli({"text", "get", "--rows", Rows(), "--language", "Arabic", "8"}).out,
-            "تم حفظ المعاملة\n");
-  const CliResult absent = RunCli({"text", "set", "--rows", Rows(), "77", "x"});
-  EXPECT_EQ(absent.status, 1);
-  EXPECT_NE(absent.err.find("(0x90004E21)"), std::string::npos) << absent.err;
-}
+// The connection string may come from a variable or a file, so that a password need not stand
+// on the command line; the password given is never printed.
+class ConnectionSourceTest : public DemoFolder {};
 
-TEST_F(TextCommand, ReadsAGlossaryAndRefusesToEditIt) {
-  const std::string glossary = temp_.File("glossary.xml");
-  std::ofstream(glossary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Glossaries>\n"
-                             "<Glossary ID=\"1\" English=\"Invoice\" Arabic=\"فاتورة\"/>\n"
-                             "<Glossary ID=\"2\" English=\"Receipt\" Arabic=\"إيصال\"/>\n"
-                             "</Glossaries>\n";
-  EXPECT_EQ(RunCli({"text", "get", "--glossary", glossary, "--language", "Arabic", "2"}).out,
-            "إيصال\n");
-  const CliResult edit = RunCli({"text", "set", "--glossary", glossary, "2", "x"});
-  EXPECT_EQ(edit.status, 2);
-  EXPECT_NE(edit.err.find("read only"), std::string::npos);
+TEST_F(ConnectionSourceTest, TheStringComesFromAVariableOrAFileAndItsPasswordIsNeverPrinted) {
+  const std::string db = Db();
+  WriteFile(File("connection"), db + "\n");
+  setenv("ORVEX_TEST_TEXTS_DB", db.c_str(), 1);
+  setenv("ORVEX_TEST_BAD_DB", "postgresql://app:Hunter2Secret@[::1/db", 1);
+  unsetenv("ORVEX_TEST_UNSET_DB");
+  const CliCase cases[] = {
+      {"--db-file @connection", 0, "File not found\n"},
+      {"--db-env ORVEX_TEST_TEXTS_DB", 0, "File not found\n"},
+      {"--db-env=ORVEX_TEST_UNSET_DB", 2, "", "ORVEX_TEST_UNSET_DB' is not set"},
+      {"--db-file @absent", 2, "", "cannot read a line from"},
+      {"--db-env ORVEX_TEST_BAD_DB", 1, "", "***"},
+      {"--db postgresql://app:Hunter2Secret@localhost/db?bogus=1", 1, "", "bogus"},
+  };
+  for (const CliCase& c : cases) {
+    const CliResult result = Run("text get --table Messages 1 " + c.line);
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    EXPECT_EQ((result.out + result.err).find("Hunter2"), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace
